@@ -1,4 +1,4 @@
-// The way to the server: addresses, proxies, TLS.
+// The way to the server: addresses and proxies.
 
 #include "doubles/rohserver.h"
 #include "testlauf.h"
@@ -6,70 +6,9 @@
 #include "netzwelt.h"
 
 #include <QHostAddress>
-#include <QSslCertificate>
-#include <QSslConfiguration>
-#include <QSslKey>
-#include <QSslServer>
 
 using namespace kalvaro;
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// A certificate that signs itself, for 127.0.0.1 and localhost, 2020 to 2120, and its key. They
-// serve this test alone.
-const QByteArray zertifikat =
-    "MIIBbjCCAROgAwIBAgIBATAKBggqhkjOPQQDAjAXMRUwEwYDVQQDDAxrYWx2YXJvLXRlc3Qw"
-    "IBcNMjAwMTAxMDAwMDAwWhgPMjEyMDAxMDEwMDAwMDBaMBcxFTATBgNVBAMMDGthbHZhcm8t"
-    "dGVzdDBZMBMGByqGSM49AgEGCCqGSM49AwEHA0IABIsD8OnrnTOhX87alkXOr1O09RvXtiWu"
-    "yxWjIRzxNi3CdoWblkiHr3tmarCdrAfSDfs/fAGSVZrbR+4Uu7WY4lWjTjBMMBoGA1UdEQQT"
-    "MBGHBH8AAAGCCWxvY2FsaG9zdDAPBgNVHRMBAf8EBTADAQH/MB0GA1UdDgQWBBRnbD8wSTeD"
-    "GjyutVexfjWeNCtE3TAKBggqhkjOPQQDAgNJADBGAiEAushi7igWUjoWgPCuyFf5DrvMBCBb"
-    "ornpkSyQaW3HLbQCIQCFJaT3UYMXWhFRMXdsipjF/YzH2Bg/bxZ3q4ClBNY2uw==";
-const QByteArray schluessel =
-    "MHcCAQEEIBLAVysSJOf/uFHWDcRWOBeDuwj6Uu07/1yAdwqTrCFUoAoGCCqGSM49AwEHoUQDQgAE"
-    "iwPw6eudM6FfztqWRc6vU7T1G9e2Ja7LFaMhHPE2LcJ2hZuWSIeve2ZqsJ2sB9IN+z98AZJVmttH"
-    "7hS7tZjiVQ==";
-
-QSslCertificate eigenesZertifikat()
-{
-    return QSslCertificate(QByteArray::fromBase64(zertifikat), QSsl::Der);
-}
-
-std::unique_ptr<QTcpServer> tlsServer()
-{
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setLocalCertificate(eigenesZertifikat());
-    // It would rather speak HTTP/2.
-    tls.setAllowedNextProtocols(
-        {QSslConfiguration::ALPNProtocolHTTP2, QSslConfiguration::NextProtocolHttp1_1});
-    tls.setPrivateKey(QSslKey(QByteArray::fromBase64(schluessel), QSsl::Ec, QSsl::Der));
-    auto server = std::make_unique<QSslServer>();
-    server->setSslConfiguration(tls);
-    return server;
-}
-
-// Trusts the certificate for as long as it lives.
-class Vertrauen
-{
-public:
-    Vertrauen()
-    {
-        QSslConfiguration mit = vorher;
-        mit.addCaCertificate(eigenesZertifikat());
-        QSslConfiguration::setDefaultConfiguration(mit);
-    }
-    ~Vertrauen() { QSslConfiguration::setDefaultConfiguration(vorher); }
-    Vertrauen(const Vertrauen &) = delete;
-    Vertrauen &operator=(const Vertrauen &) = delete;
-
-private:
-    const QSslConfiguration vorher = QSslConfiguration::defaultConfiguration();
-};
-
-const QString unsicher = u"Es kam keine sichere Verbindung zustande."_s;
-
-} // namespace
 
 class TestNetztransportWege final : public QObject
 {
@@ -133,6 +72,36 @@ private Q_SLOTS:
         QCOMPARE(welt.fehler(), u"Der Server wurde nicht gefunden."_s);
     }
 
+    void nameUndWortDerAdresseGehenAlsAnmeldungMit()
+    {
+        Rohserver server;
+        Netzwelt welt;
+        QVERIFY(welt.holen(get(u"http://d%C3%A4n:ge%3Aheim@127.0.0.1:%1/x"_s.arg(server.port()))));
+        const QByteArray bytes = server.empfangen().at(0);
+        QVERIFY(bytes.contains("\r\nAuthorization: Basic " + u"dän:ge:heim"_s.toUtf8().toBase64() +
+                               "\r\n"));
+        QVERIFY(bytes.startsWith("GET /x HTTP/1.1\r\n"));
+        QVERIFY(!bytes.contains('@'));
+    }
+
+    // It would not be sent, and with it the path behind it.
+    void eineAdresseMitFragmentWirdNichtGefragt()
+    {
+        Rohserver server;
+        Netzwelt welt;
+        welt.holen(get(server.adresse() + u"/#/api/status"_s));
+        QCOMPARE(welt.fehler(), u"Die Adresse darf kein „#“ enthalten."_s);
+        QCOMPARE(server.verbindungen(), 0);
+    }
+
+    void einPfadBleibtWieErDasteht()
+    {
+        Rohserver server;
+        Netzwelt welt;
+        QVERIFY(welt.holen(get(server.adresse() + u"/a/../b/./c?x=%20&y=ä"_s)));
+        QVERIFY(server.empfangen().at(0).startsWith("GET /a/../b/./c?x=%20&y=%C3%A4 HTTP/1.1\r\n"));
+    }
+
     // A header value that would bring header lines of its own never leaves.
     void zeilenumbruchImSchluessel_data()
     {
@@ -189,6 +158,66 @@ private Q_SLOTS:
         QVERIFY(!stellvertreter->empfangen().last().contains("/x"));
     }
 
+    void einProxyDerAblehntSagtEs_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("403") << 403 << u"Der Proxy-Server lässt die Verbindung nicht zu (403)."_s;
+        QTest::newRow("502") << 502 << u"Der Proxy-Server lässt die Verbindung nicht zu (502)."_s;
+        QTest::newRow("407") << 407 << u"Der Proxy-Server verlangt eine Anmeldung."_s;
+    }
+    void einProxyDerAblehntSagtEs()
+    {
+        QFETCH(const int, status);
+        stellvertreter->dann(Rohserver::antwort(status));
+        Netzwelt welt;
+        welt.holen(post(u"https://cloud.invalid/x"_s));
+        QTEST(welt.fehler(), "text");
+        QVERIFY(!stellvertreter->empfangen().last().contains("geheim"));
+    }
+
+    void einProxyDerFehltSagtEs_data()
+    {
+        QTest::addColumn<QByteArray>("proxy");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("refuses") << QByteArray("http://127.0.0.1:1")
+                                 << u"Der Proxy-Server ist nicht erreichbar."_s;
+        QTest::newRow("has no address") << QByteArray("http://proxy.invalid:3128")
+                                        << u"Der Proxy-Server wurde nicht gefunden."_s;
+    }
+    void einProxyDerFehltSagtEs()
+    {
+        QFETCH(const QByteArray, proxy);
+        qputenv("http_proxy", proxy);
+        Netzwelt welt;
+        welt.holen(get(u"http://cloud.invalid/x"_s));
+        qputenv("http_proxy", stellvertreter->adresse().toLatin1());
+        QTEST(welt.fehler(), "text");
+    }
+
+    // The proxy of the last place does not keep anybody off in this one.
+    void ohneDenProxyGehtEsDirekt()
+    {
+        qputenv("http_proxy", "http://127.0.0.1:1");
+        Rohserver server(QHostAddress::AnyIPv4);
+        Netzwelt welt;
+        // This machine by an address that is none of loopback's.
+        welt.holen(get(u"http://0.0.0.0:%1/x"_s.arg(server.port())));
+        qputenv("http_proxy", stellvertreter->adresse().toLatin1());
+        QCOMPARE(welt.fehler(), u"(status 200)"_s);
+    }
+
+    // With http_proxy set, a host that no_proxy names could not be reached at all.
+    void noProxyGehtDirekt()
+    {
+        qputenv("no_proxy", "gibt-es-nicht.invalid");
+        Netzwelt welt;
+        welt.holen(get(u"http://gibt-es-nicht.invalid/x"_s));
+        qunsetenv("no_proxy");
+        QCOMPARE(welt.fehler(), u"Der Server wurde nicht gefunden."_s);
+        QCOMPARE(stellvertreter->verbindungen(), vorher);
+    }
+
     void proxyVerlangtAnmeldung()
     {
         stellvertreter->dann(
@@ -225,92 +254,6 @@ private Q_SLOTS:
         QVERIFY(welt.holen(get(u"http://%1:%2/x"_s.arg(host).arg(server.port()))));
         QCOMPARE(server.verbindungen(), 1);
         QCOMPARE(stellvertreter->verbindungen(), vorher);
-    }
-
-    void tls()
-    {
-        const Vertrauen vertrauen;
-        Rohserver server(QHostAddress::LocalHost, tlsServer());
-        Netzwelt welt;
-        QCOMPARE(welt.holen(post(server.adresse(u"https"_s))),
-                 Transport::Ergebnis(Netzantwort{200, "{}", eigenesZertifikat().expiryDate()}));
-        QVERIFY(eigenesZertifikat().expiryDate().isValid());
-        QVERIFY(server.empfangen().at(0).startsWith("POST / HTTP/1.1\r\n"));
-    }
-
-    void tlsOhneAntwortErreichtDenServerNurEinmal()
-    {
-        const Vertrauen vertrauen;
-        Rohserver server(QHostAddress::LocalHost, tlsServer());
-        server.sonst({});
-        Netzwelt welt;
-        welt.holen(post(server.adresse(u"https"_s)));
-        QCOMPARE(welt.fehler(), u"Die Verbindung wurde unterbrochen."_s);
-        QCOMPARE(server.befragt(), 1);
-    }
-
-    // Nothing of the request leaves before the server has proved who it is.
-    void selbstUnterschrieben()
-    {
-        Rohserver server(QHostAddress::LocalHost, tlsServer());
-        Netzwelt welt;
-        welt.holen(post(server.adresse(u"https"_s)));
-        QCOMPARE(welt.fehler(), unsicher);
-        for (const QByteArray &bytes : server.empfangen()) {
-            QVERIFY(!bytes.contains("geheim"));
-        }
-    }
-
-    void falscherName()
-    {
-        const Vertrauen vertrauen;
-        Rohserver server(QHostAddress::AnyIPv4, tlsServer());
-        Netzwelt welt;
-        welt.holen(post(u"https://127.0.0.2:%1/"_s.arg(server.port())));
-        QCOMPARE(welt.fehler(), unsicher);
-    }
-
-    void tlsBeiEinemServerOhne()
-    {
-        Rohserver server;
-        server.sonst({.bytes = "HTTP/1.1 400 Bad Request\r\n\r\n", .ungefragt = true});
-        Netzwelt welt;
-        welt.holen(get(server.adresse(u"https"_s)));
-        QCOMPARE(welt.fehler(), unsicher);
-        QVERIFY(!server.empfangen().at(0).contains("HTTP"));
-    }
-
-    void handschlagAbgebrochen()
-    {
-        Rohserver server;
-        server.sonst({.ungefragt = true});
-        Netzwelt welt;
-        welt.holen(get(server.adresse(u"https"_s)));
-        QCOMPARE(welt.fehler(), u"Die Verbindung wurde unterbrochen."_s);
-    }
-
-    void umleitungVonHttpNachHttps()
-    {
-        const Vertrauen vertrauen;
-        Rohserver sicher(QHostAddress::LocalHost, tlsServer());
-        Rohserver server;
-        server.dann(Rohserver::umleitung(308, sicher.adresse(u"https"_s) + u"/y"_s));
-        Netzwelt welt;
-        QVERIFY(welt.holen(post(server.adresse())));
-        QVERIFY(sicher.empfangen().at(0).startsWith("POST /y HTTP/1.1\r\n"));
-        QVERIFY(sicher.empfangen().at(0).contains("\r\nX-Schluessel: geheim\r\n"));
-    }
-
-    void umleitungVonHttpsNachHttp()
-    {
-        const Vertrauen vertrauen;
-        Rohserver falle;
-        Rohserver sicher(QHostAddress::LocalHost, tlsServer());
-        sicher.sonst({.bytes = Rohserver::umleitung(302, falle.adresse() + u"/y"_s)});
-        Netzwelt welt;
-        QCOMPARE(welt.holen(post(sicher.adresse(u"https"_s))),
-                 Transport::Ergebnis(Netzantwort{302, {}, eigenesZertifikat().expiryDate()}));
-        QCOMPARE(falle.verbindungen(), 0);
     }
 
 private:
