@@ -108,6 +108,15 @@ private Q_SLOTS:
         QVERIFY(!bytes.contains('@'));
     }
 
+    void einWortMitSteuerzeichenGehtNichtMit()
+    {
+        Rohserver server;
+        Netzwelt welt;
+        welt.holen(get(u"http://n:a%00b@127.0.0.1:"_s + QString::number(server.port())));
+        QCOMPARE(welt.fehler(), u"ungültige Adresse"_s);
+        QCOMPARE(server.verbindungen(), 0);
+    }
+
     // It would not be sent, and with it the path behind it.
     void eineAdresseMitFragmentWirdNichtGefragt()
     {
